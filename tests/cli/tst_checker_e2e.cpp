@@ -4,6 +4,7 @@
 // senrokan-check end to end: a real nginx on a loopback address, port 80, serving pages in the
 // four codings, and the checker run as its own process against a settings file.
 #include "codec/Converter.h"
+#include "settings/CompanionFile.h"
 #include "settings/SettingsFile.h"
 #include "support/CheckerJson.h"
 #include "support/Files.h"
@@ -11,8 +12,12 @@
 #include "support/NginxSite.h"
 #include "support/Pages.h"
 #include "support/ProcessRun.h"
+#include "support/RecordingServer.h"
 #include "support/SettingsWriter.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSslError>
 #include <QTemporaryDir>
@@ -124,6 +129,43 @@ private Q_SLOTS:
         if (::geteuid() != 0)
             QSKIP("nginx must listen on port 80, which needs root");
         QVERIFY2(startNginx(), qPrintable(m_site.error()));
+    }
+
+    // A delayed route is reported to the target of Senrokan.ini and to the one of --notify-url;
+    // a target that refuses is told on stderr with its password hidden, and the exit status
+    // still tells the routes.
+    void reportsChanges()
+    {
+        test::RecordingServer accepting;
+        test::RecordingServer refusing;
+        refusing.plan({404});
+        QTemporaryDir dir;
+        test::writeBytes(dir.filePath(CompanionFileName),
+                         QStringLiteral("[Notify]\nTargets=json://127.0.0.1:%1/hook\n")
+                             .arg(accepting.port())
+                             .toUtf8());
+        QList<QStringList> routes = {{QStringLiteral("山手線"), Host,
+                                      QStringLiteral("delayed.html"), Word}};
+        test::writeSettings(dir.filePath(SettingsFileName), SettingsValues(), routes);
+        QProcess checker;
+        checker.setWorkingDirectory(dir.path());
+        checker.start(QStringLiteral(SENROKAN_CHECK_EXE),
+                      {QStringLiteral("--route"), QStringLiteral("1"),
+                       QStringLiteral("--notify-url"),
+                       QStringLiteral("form://me:secret@127.0.0.1:%1/").arg(refusing.port())});
+        // The receivers answer on this event loop while the checker runs.
+        QVERIFY(QTest::qWaitFor([&] { return checker.state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(checker.exitCode(), 1);
+        QCOMPARE(accepting.requests().size(), 1);
+        const QJsonObject sent = QJsonDocument::fromJson(accepting.requests().at(0).body).object();
+        QCOMPARE(sent.value("title").toString(), QStringLiteral("運行情報"));
+        QVERIFY(sent.value("message").toString().startsWith(QStringLiteral("山手線: 遅延\n")));
+        QCOMPARE(sent.value("type").toString(), QStringLiteral("warning"));
+        QCOMPARE(refusing.requests().size(), 1); // a 404 is not tried again
+        const QString err = QString::fromUtf8(checker.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("form://me:****@")) && err.contains("HTTP 404") &&
+                     !err.contains("secret"),
+                 qPrintable(err));
     }
 
     void allFourCodings()
