@@ -36,29 +36,27 @@ void TstReport::targets_data()
     QTest::addColumn<QString>("masked"); // or the refusal's words
 
     QTest::newRow("ntfy password and token hidden")
-        << "ntfy://me:secret@push.example:8080/trains?token=tk_abc&priority=high" << false
-        << true << "ntfy://me:****@push.example:8080/trains?token=****&priority=high";
-    QTest::newRow("ntfy topic on the public server") << "ntfys://trains" << false << true
-                                                      << "ntfys://trains";
+        << "ntfy://me:secret@push.example:8080/trains?token=tk_abc&priority=high" << false << true
+        << "ntfy://me:****@push.example:8080/trains?token=****&priority=high";
+    QTest::newRow("ntfy topic on the public server")
+        << "ntfys://trains" << false << true << "ntfys://trains";
     QTest::newRow("ntfy with two topics") << "ntfy://host/a/b" << false << false << "一つだけ";
-    QTest::newRow("json password hidden") << "jsons://u:pw@hook.example/a/b" << false << true
-                                          << "jsons://u:****@hook.example/a/b";
+    QTest::newRow("json password hidden")
+        << "jsons://u:pw@hook.example/a/b" << false << true << "jsons://u:****@hook.example/a/b";
     QTest::newRow("form without a host") << "form:///path" << false << false << "ホスト";
-    QTest::newRow("gotify token hidden") << "gotifys://g.example/prefix/AbCdEf123" << false
-                                         << true << "gotifys://g.example/prefix/****";
-    QTest::newRow("gotify without a token") << "gotify://g.example" << false << false
-                                            << "トークン";
+    QTest::newRow("gotify token hidden") << "gotifys://g.example/prefix/AbCdEf123" << false << true
+                                         << "gotifys://g.example/prefix/****";
+    QTest::newRow("gotify without a token") << "gotify://g.example" << false << false << "トークン";
     QTest::newRow("mail password hidden")
         << "mailtos://me:pw@smtp.example?from=a@example.org&to=b@example.org" << false << true
         << "mailtos://me:****@smtp.example?from=a@example.org&to=b@example.org";
-    QTest::newRow("mail without a sender") << "mailto://smtp.example" << false << false
-                                           << "from=";
-    QTest::newRow("mail with an unknown mode") << "mailtos://me@smtp.example?mode=tls" << false
-                                               << false << "mode=";
+    QTest::newRow("mail without a sender") << "mailto://smtp.example" << false << false << "from=";
+    QTest::newRow("mail with an unknown mode")
+        << "mailtos://me@smtp.example?mode=tls" << false << false << "mode=";
     QTest::newRow("other scheme handed to apprise, hidden after its start")
         << "discord://123456789/webhooktoken" << true << true << "discord://1234****";
-    QTest::newRow("other scheme without apprise") << "tgram://bottoken/chat" << false << false
-                                                  << "apprise";
+    QTest::newRow("other scheme without apprise")
+        << "tgram://bottoken/chat" << false << false << "apprise";
     QTest::newRow("not a URL") << "push-me" << true << false << "URL";
 }
 
@@ -91,26 +89,24 @@ void TstReport::changeRule_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<RouteChange>("change");
 
-    QTest::newRow("first check ever, delayed") << int(StatusNone) << int(StatusDelayed)
-                                               << RouteChange::Delayed;
-    QTest::newRow("first check ever, normal") << int(StatusNone) << int(StatusNormal)
-                                              << RouteChange::None;
-    QTest::newRow("normal to delayed") << int(StatusNormal) << int(StatusDelayed)
-                                       << RouteChange::Delayed;
-    QTest::newRow("still delayed") << int(StatusDelayed) << int(StatusDelayed)
-                                   << RouteChange::None;
-    QTest::newRow("delayed to normal") << int(StatusDelayed) << int(StatusNormal)
-                                       << RouteChange::Recovered;
+    QTest::newRow("first check ever, delayed")
+        << int(StatusNone) << int(StatusDelayed) << RouteChange::Delayed;
+    QTest::newRow("first check ever, normal")
+        << int(StatusNone) << int(StatusNormal) << RouteChange::None;
+    QTest::newRow("normal to delayed")
+        << int(StatusNormal) << int(StatusDelayed) << RouteChange::Delayed;
+    QTest::newRow("still delayed") << int(StatusDelayed) << int(StatusDelayed) << RouteChange::None;
+    QTest::newRow("delayed to normal")
+        << int(StatusDelayed) << int(StatusNormal) << RouteChange::Recovered;
     QTest::newRow("still normal") << int(StatusNormal) << int(StatusNormal) << RouteChange::None;
-    QTest::newRow("delayed, then connection failed") << int(StatusDelayed)
-                                                     << int(StatusConnectFailed)
-                                                     << RouteChange::None;
-    QTest::newRow("delayed, then no server") << int(StatusDelayed) << int(StatusNoServer)
-                                             << RouteChange::None;
-    QTest::newRow("normal, then outside hours") << int(StatusNormal) << int(StatusOutOfHours)
-                                                << RouteChange::None;
-    QTest::newRow("never checked, outside hours") << int(StatusNone) << int(StatusOutOfHours)
-                                                  << RouteChange::None;
+    QTest::newRow("delayed, then connection failed")
+        << int(StatusDelayed) << int(StatusConnectFailed) << RouteChange::None;
+    QTest::newRow("delayed, then no server")
+        << int(StatusDelayed) << int(StatusNoServer) << RouteChange::None;
+    QTest::newRow("normal, then outside hours")
+        << int(StatusNormal) << int(StatusOutOfHours) << RouteChange::None;
+    QTest::newRow("never checked, outside hours")
+        << int(StatusNone) << int(StatusOutOfHours) << RouteChange::None;
 }
 
 void TstReport::changeRule()
@@ -126,8 +122,8 @@ void TstReport::unreachableBetweenDelays()
 {
     int previous = StatusNone;
     int reports = 0;
-    for (const int status : {StatusDelayed, StatusConnectFailed, StatusDelayed, StatusNoServer,
-                             StatusNormal}) {
+    for (const int status :
+         {StatusDelayed, StatusConnectFailed, StatusDelayed, StatusNoServer, StatusNormal}) {
         if (routeChange(previous, status) != RouteChange::None)
             ++reports;
         if (isLineState(status))
@@ -145,8 +141,8 @@ void TstReport::oneReportPerCheck()
     previous.fill(StatusNormal);
     previous[3] = StatusDelayed;
     previous[4] = StatusDelayed;
-    const std::array<int, 6> now = {0, StatusNormal, StatusDelayed, StatusNormal,
-                                    StatusConnectFailed, StatusDelayed};
+    const std::array<int, 6> now = {
+        0, StatusNormal, StatusDelayed, StatusNormal, StatusConnectFailed, StatusDelayed};
     const std::array<const char*, 6> titles = {"", "A線", "B線", "C線", "D線", "E線"};
     for (int r = 1; r <= 5; ++r) {
         states[r].Title = QString::fromUtf8(titles[r]);
@@ -161,8 +157,8 @@ void TstReport::oneReportPerCheck()
     QVERIFY(report->delayed);
     QCOMPARE(report->pageUrl, u"http://b.example/");
 
-    previous = {StatusNone, StatusNormal, StatusDelayed, StatusNormal, StatusDelayed,
-                StatusDelayed, StatusNone};
+    previous = {StatusNone,    StatusNormal,  StatusDelayed, StatusNormal,
+                StatusDelayed, StatusDelayed, StatusNone};
     QVERIFY(!changeReport(states, previous, pages, time));
 }
 
@@ -174,23 +170,23 @@ void TstReport::priorities_data()
 
     QTest::newRow("ntfy by name") << "ntfy://h/t?priority=max" << QByteArray("x-priority")
                                   << QByteArray("max");
-    QTest::newRow("ntfy by number") << "ntfy://h/t?priority=1" << QByteArray("x-priority")
-                                    << QByteArray("min");
-    QTest::newRow("ntfy by first letter") << "ntfy://h/t?PRIORITY=h" << QByteArray("x-priority")
-                                          << QByteArray("high");
-    QTest::newRow("ntfy default sends none") << "ntfy://h/t?priority=default"
-                                             << QByteArray("x-priority") << QByteArray();
-    QTest::newRow("ntfy unknown sends none") << "ntfy://h/t?priority=9"
-                                             << QByteArray("x-priority") << QByteArray();
-    QTest::newRow("ntfy tags sorted, once each") << "ntfy://h/t?tags=train,warning,train"
-                                                 << QByteArray("x-tags")
-                                                 << QByteArray("train,warning");
-    QTest::newRow("gotify default") << "gotify://h/TOKEN" << QByteArray("priority")
-                                    << QByteArray("5");
-    QTest::newRow("gotify by name") << "gotify://h/TOKEN?priority=emergency"
-                                    << QByteArray("priority") << QByteArray("10");
-    QTest::newRow("gotify by its number") << "gotify://h/TOKEN?priority=8"
-                                          << QByteArray("priority") << QByteArray("8");
+    QTest::newRow("ntfy by number")
+        << "ntfy://h/t?priority=1" << QByteArray("x-priority") << QByteArray("min");
+    QTest::newRow("ntfy by first letter")
+        << "ntfy://h/t?PRIORITY=h" << QByteArray("x-priority") << QByteArray("high");
+    QTest::newRow("ntfy default sends none")
+        << "ntfy://h/t?priority=default" << QByteArray("x-priority") << QByteArray();
+    QTest::newRow("ntfy unknown sends none")
+        << "ntfy://h/t?priority=9" << QByteArray("x-priority") << QByteArray();
+    QTest::newRow("ntfy tags sorted, once each")
+        << "ntfy://h/t?tags=train,warning,train" << QByteArray("x-tags")
+        << QByteArray("train,warning");
+    QTest::newRow("gotify default")
+        << "gotify://h/TOKEN" << QByteArray("priority") << QByteArray("5");
+    QTest::newRow("gotify by name")
+        << "gotify://h/TOKEN?priority=emergency" << QByteArray("priority") << QByteArray("10");
+    QTest::newRow("gotify by its number")
+        << "gotify://h/TOKEN?priority=8" << QByteArray("priority") << QByteArray("8");
 }
 
 void TstReport::priorities()
@@ -223,7 +219,8 @@ void TstReport::clickOfTheUrlWins()
         return QByteArray();
     };
     QCOMPARE(click("ntfy://h/t"), QByteArray("http://route.example/"));
-    QCOMPARE(click("ntfy://h/t?click=https://mine.example/x"), QByteArray("https://mine.example/x"));
+    QCOMPARE(click("ntfy://h/t?click=https://mine.example/x"),
+             QByteArray("https://mine.example/x"));
 }
 
 QTEST_GUILESS_MAIN(TstReport)

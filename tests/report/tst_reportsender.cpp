@@ -25,15 +25,17 @@ namespace
 {
 
 const ChangeReport Report{QStringLiteral("運行情報"),
-                          QStringLiteral("東海道線: 遅延\n2026年01月02日 03時04分05秒"), true, {}};
+                          QStringLiteral("東海道線: 遅延\n2026年01月02日 03時04分05秒"),
+                          true,
+                          {}};
 
 // The parts of a request that carry the report; transport details (User-Agent, Accept,
 // compression, keep-alive) are each client's own.
 QVariantMap essentials(const RecordingServer::Request& request)
 {
     QVariantMap parts{{"method", request.method}, {"path", request.path}};
-    for (const char* name : {"content-type", "authorization", "x-priority", "x-tags", "x-click",
-                             "x-gotify-key"})
+    for (const char* name :
+         {"content-type", "authorization", "x-priority", "x-tags", "x-click", "x-gotify-key"})
         if (request.headers.contains(name))
             parts[name] = request.headers.value(name);
     if (request.headers.value("content-type") == "application/json") {
@@ -41,8 +43,8 @@ QVariantMap essentials(const RecordingServer::Request& request)
     } else {
         QVariantMap fields;
         QByteArray body = request.body;
-        for (const auto& [name, value] : QUrlQuery(QString::fromLatin1(body.replace('+', ' ')))
-                                             .queryItems(QUrl::FullyDecoded))
+        for (const auto& [name, value] :
+             QUrlQuery(QString::fromLatin1(body.replace('+', ' '))).queryItems(QUrl::FullyDecoded))
             fields[name] = value;
         parts["body"] = fields;
     }
@@ -72,9 +74,10 @@ QString decodedWords(const QByteArray& header)
             continue;
         }
         QByteArray text = parts[3];
-        out += QString::fromUtf8(parts[2].toLower() == "b"
-                                     ? QByteArray::fromBase64(text)
-                                     : QByteArray::fromPercentEncoding(text.replace('_', ' '), '='));
+        out +=
+            QString::fromUtf8(parts[2].toLower() == "b"
+                                  ? QByteArray::fromBase64(text)
+                                  : QByteArray::fromPercentEncoding(text.replace('_', ' '), '='));
     }
     return out;
 }
@@ -146,10 +149,11 @@ void TstReportSender::sameRequestAsApprise_data()
 
     QTest::newRow("ntfy, every option")
         << false
-        << "ntfy://me:pw@127.0.0.1:%1/trains?priority=high&tags=warning,train&click=https://x.example/a";
+        << "ntfy://me:pw@127.0.0.1:%1/trains?priority=high&tags=warning,train&click=https://"
+           "x.example/a";
     QTest::newRow("ntfy, bare topic") << false << "ntfy://127.0.0.1:%1/trains";
-    QTest::newRow("ntfy over HTTPS, priority by number") << true
-                                                         << "ntfys://localhost:%1/t?priority=5";
+    QTest::newRow("ntfy over HTTPS, priority by number")
+        << true << "ntfys://localhost:%1/t?priority=5";
     QTest::newRow("json with account and path") << false << "json://u:p@127.0.0.1:%1/hook/path";
     QTest::newRow("json over HTTPS") << true << "jsons://localhost:%1/";
     QTest::newRow("form") << false << "form://127.0.0.1:%1/hook";
@@ -179,11 +183,13 @@ void TstReportSender::sameMailAsApprise_data()
     QTest::addColumn<QString>("url");
 
     QTest::newRow("STARTTLS with an account")
-        << "starttls" << "mailtos://u:p@localhost:%1?from=senrokan@example.org&to=a@example.org";
+        << "starttls"
+        << "mailtos://u:p@localhost:%1?from=senrokan@example.org&to=a@example.org";
     QTest::newRow("TLS from the start") << "ssl"
                                         << "mailtos://u:p@localhost:%1?mode=ssl&from=s@example.org";
-    QTest::newRow("plain, no account") << "plain"
-                                       << "mailto://localhost:%1?from=s@example.org&to=r@example.org";
+    QTest::newRow("plain, no account")
+        << "plain"
+        << "mailto://localhost:%1?from=s@example.org&to=r@example.org";
 }
 
 void TstReportSender::sameMailAsApprise()
@@ -214,16 +220,16 @@ void TstReportSender::boundedTries_data()
     QTest::addColumn<QString>("error");
 
     const int never = RecordingServer::Never;
-    QTest::newRow("server error three times") << QList<int>{500, 503, 500} << false << 3
-                                              << "HTTP 500";
+    QTest::newRow("server error three times")
+        << QList<int>{500, 503, 500} << false << 3 << "HTTP 500";
     QTest::newRow("server error, then delivered") << QList<int>{502, 200} << true << 2 << "";
-    QTest::newRow("too many requests, then delivered") << QList<int>{429, 429, 200} << true << 3
-                                                       << "";
+    QTest::newRow("too many requests, then delivered")
+        << QList<int>{429, 429, 200} << true << 3 << "";
     QTest::newRow("not found is not tried again") << QList<int>{404} << false << 1 << "HTTP 404";
-    QTest::newRow("refused account is not tried again") << QList<int>{401} << false << 1
-                                                        << "HTTP 401";
-    QTest::newRow("never answers") << QList<int>{never, never, never} << false << 3
-                                   << "応答がありません";
+    QTest::newRow("refused account is not tried again")
+        << QList<int>{401} << false << 1 << "HTTP 401";
+    QTest::newRow("never answers")
+        << QList<int>{never, never, never} << false << 3 << "応答がありません";
 }
 
 void TstReportSender::boundedTries()
@@ -277,11 +283,10 @@ void TstReportSender::sendReturnsAtOnce()
     ReportSender sender;
     sender.setTimings({300, {}});
     QSignalSpy idle(&sender, &ReportSender::idle);
-    sender.send({*parseReportTarget(QStringLiteral("ntfy://127.0.0.1:%1/t").arg(server.port()),
-                                    false),
-                 *parseReportTarget(QStringLiteral("form://127.0.0.1:%1/").arg(server.port()),
-                                    false)},
-                Report);
+    sender.send(
+        {*parseReportTarget(QStringLiteral("ntfy://127.0.0.1:%1/t").arg(server.port()), false),
+         *parseReportTarget(QStringLiteral("form://127.0.0.1:%1/").arg(server.port()), false)},
+        Report);
     QCOMPARE(sender.pending(), 2);
     QVERIFY(server.requests().isEmpty());
     QVERIFY(idle.wait(5000));
