@@ -5,6 +5,7 @@
 // four codings, and the checker run as its own process against a settings file.
 #include "codec/Converter.h"
 #include "history/CheckHistory.h"
+#include "settings/CompanionFile.h"
 #include "settings/SettingsFile.h"
 #include "support/CheckerJson.h"
 #include "support/Files.h"
@@ -12,8 +13,12 @@
 #include "support/NginxSite.h"
 #include "support/Pages.h"
 #include "support/ProcessRun.h"
+#include "support/RecordingServer.h"
 #include "support/SettingsWriter.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSslError>
 #include <QTemporaryDir>
@@ -125,6 +130,61 @@ private Q_SLOTS:
         if (::geteuid() != 0)
             QSKIP("nginx must listen on port 80, which needs root");
         QVERIFY2(startNginx(), qPrintable(m_site.error()));
+    }
+
+    // A delayed route is reported to the target of Senrokan.ini and to the one of --notify-url;
+    // a target that refuses is told on stderr with its password hidden, and the exit status
+    // still tells the routes.
+    void reportsChanges()
+    {
+        test::RecordingServer accepting;
+        test::RecordingServer refusing;
+        refusing.plan({404});
+        QTemporaryDir dir;
+        test::writeBytes(dir.filePath(CompanionFileName),
+                         QStringLiteral("[Notify]\nTargets=json://127.0.0.1:%1/hook\n")
+                             .arg(accepting.port())
+                             .toUtf8());
+        QList<QStringList> routes = {{QStringLiteral("山手線"), Host,
+                                      QStringLiteral("delayed.html"), Word}};
+        test::writeSettings(dir.filePath(SettingsFileName), SettingsValues(), routes);
+        // The receivers answer on this event loop while the checker runs.
+        auto check = [&](const QStringList& args) {
+            QProcess checker;
+            checker.setWorkingDirectory(dir.path());
+            checker.start(QStringLiteral(SENROKAN_CHECK_EXE),
+                          QStringList{QStringLiteral("--route"), QStringLiteral("1")} + args);
+            if (!QTest::qWaitFor([&] { return checker.state() == QProcess::NotRunning; }, 60000))
+                return std::make_pair(-1, QString());
+            return std::make_pair(checker.exitCode(),
+                                  QString::fromUtf8(checker.readAllStandardError()));
+        };
+        const auto [exitCode, err] =
+            check({QStringLiteral("--notify-url"),
+                   QStringLiteral("form://me:secret@127.0.0.1:%1/").arg(refusing.port())});
+        QCOMPARE(exitCode, 1);
+        QCOMPARE(accepting.requests().size(), 1);
+        const QJsonObject sent = QJsonDocument::fromJson(accepting.requests().at(0).body).object();
+        QCOMPARE(sent.value("title").toString(), QStringLiteral("運行情報"));
+        QVERIFY(sent.value("message").toString().startsWith(QStringLiteral("山手線: 遅延\n")));
+        QCOMPARE(sent.value("type").toString(), QStringLiteral("warning"));
+        QCOMPARE(refusing.requests().size(), 1); // a 404 is not tried again
+        QVERIFY2(err.contains(QStringLiteral("form://me:****@")) && err.contains("HTTP 404") &&
+                     !err.contains("secret"),
+                 qPrintable(err));
+
+        // A later run takes the line's state from the record: still delayed is no change, and
+        // the way back to normal is one.
+        QCOMPARE(check({QStringLiteral("--notify")}).first, 1);
+        QCOMPARE(accepting.requests().size(), 1);
+        routes[0][2] = QStringLiteral("utf8.html");
+        test::writeSettings(dir.filePath(SettingsFileName), SettingsValues(), routes);
+        QCOMPARE(check({QStringLiteral("--notify")}).first, 0);
+        QCOMPARE(accepting.requests().size(), 2);
+        const QJsonObject back = QJsonDocument::fromJson(accepting.requests().at(1).body).object();
+        QVERIFY(back.value("message").toString().startsWith(
+            QStringLiteral("山手線: 平常運転に戻りました\n")));
+        QCOMPARE(back.value("type").toString(), QStringLiteral("success"));
     }
 
     void allFourCodings()

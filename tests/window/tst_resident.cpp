@@ -9,13 +9,20 @@
 #include "desktop/SingleInstance.h"
 #include "desktop/TrayIcon.h"
 #include "settings/SettingsFile.h"
+#include "settings/CompanionFile.h"
+#include "support/Files.h"
+#include "support/RecordingServer.h"
 #include "support/ScriptedServer.h"
 #include "support/ShortTimings.h"
 #include "window/Form1.h"
 #include "window/Form3.h"
+#include "window/NotifyTargetsBox.h"
 #include "window/PageTextArea.h"
 
 #include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -308,6 +315,34 @@ private Q_SLOTS:
         QVERIFY(!window.trayIcon().isPresent());
         QVERIFY(!window.cycle().isTimer1Running());
         QVERIFY(!window.cycle().isPopupTimerRunning());
+    }
+
+    // The first timed check's delay goes to the target of Senrokan.ini, which the settings page
+    // lists with its password hidden and, once sent, its outcome.
+    void reportsFirstTimedDelay()
+    {
+        test::RecordingServer target;
+        test::writeBytes(CompanionFileName,
+                         QStringLiteral("[Notify]\nTargets=json://me:secret@127.0.0.1:%1/hook\n")
+                             .arg(target.port())
+                             .toUtf8());
+        LoadedForm1 window;
+        speedUp(window);
+        serveRoute(window, 2, QStringLiteral("delayed.html"));
+        click(window, "Check2");
+        window.checker().states()[2].Title = QStringLiteral("路線2");
+        click(window, "Command22");
+
+        QVERIFY(target.waitForRequests(1, 10000));
+        const QJsonObject sent = QJsonDocument::fromJson(target.requests().at(0).body).object();
+        QVERIFY2(sent.value("message").toString().startsWith(QStringLiteral("路線2: 遅延\n")),
+                 target.requests().at(0).body.constData());
+        auto* list = window.findChild<NotifyTargetsBox*>()->list();
+        window.findChild<NotifyTargetsBox*>()->refresh();
+        QTRY_COMPARE(list->count(), 1);
+        QTRY_VERIFY2(list->item(0)->text().contains(QStringLiteral("送信しました")),
+                     qPrintable(list->item(0)->text()));
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("json://me:****@127.0.0.1:")));
     }
 
     void delayPopup()
