@@ -133,9 +133,9 @@ private Q_SLOTS:
         QVERIFY2(startNginx(), qPrintable(m_site.error()));
     }
 
-    // A delayed route is reported to the target of Senrokan.ini and to the one of --notify-url;
-    // a target that refuses is told on stderr with its password hidden, and the exit status
-    // still tells the routes.
+    // A delayed route is reported to the target of Senrokan.ini and to the ones of --notify-url;
+    // a target that refuses is told on stderr with its password hidden, so is a password that
+    // goes unencrypted, and the exit status still tells the routes.
     void reportsChanges()
     {
         test::RecordingServer accepting;
@@ -146,8 +146,8 @@ private Q_SLOTS:
                          QStringLiteral("[Notify]\nTargets=json://127.0.0.1:%1/hook\n")
                              .arg(accepting.port())
                              .toUtf8());
-        QList<QStringList> routes = {{QStringLiteral("山手線"), Host,
-                                      QStringLiteral("delayed.html"), Word}};
+        QList<QStringList> routes = {
+            {QStringLiteral("山手線"), Host, QStringLiteral("delayed.html"), Word}};
         test::writeSettings(dir.filePath(SettingsFileName), SettingsValues(), routes);
         // The receivers answer on this event loop while the checker runs.
         auto check = [&](const QStringList& args) {
@@ -162,7 +162,9 @@ private Q_SLOTS:
         };
         const auto [exitCode, err] =
             check({QStringLiteral("--notify-url"),
-                   QStringLiteral("form://me:secret@127.0.0.1:%1/").arg(refusing.port())});
+                   QStringLiteral("form://me:secret@127.0.0.1:%1/").arg(refusing.port()),
+                   QStringLiteral("--notify-url"),
+                   QStringLiteral("mailto://me:secret@127.0.0.1:1?from=me@example.org")});
         QCOMPARE(exitCode, 1);
         QCOMPARE(accepting.requests().size(), 1);
         const QJsonObject sent = QJsonDocument::fromJson(accepting.requests().at(0).body).object();
@@ -170,9 +172,12 @@ private Q_SLOTS:
         QVERIFY(sent.value("message").toString().startsWith(QStringLiteral("山手線: 遅延\n")));
         QCOMPARE(sent.value("type").toString(), QStringLiteral("warning"));
         QCOMPARE(refusing.requests().size(), 1); // a 404 is not tried again
-        QVERIFY2(err.contains(QStringLiteral("form://me:****@")) && err.contains("HTTP 404") &&
-                     !err.contains("secret"),
-                 qPrintable(err));
+        QVERIFY2(
+            err.contains(QStringLiteral("form://me:****@")) && err.contains("HTTP 404") &&
+                err.contains(QStringLiteral("mailto://me:****@127.0.0.1:1?from=me@example.org: "
+                                            "パスワードが暗号化されずに")) &&
+                !err.contains("secret"),
+            qPrintable(err));
 
         // A later run takes the line's state from the record: still delayed is no change, and
         // the way back to normal is one.

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void priorities_data();
     void priorities();
     void clickOfTheUrlWins();
+    void secretsHiddenInMessages_data();
+    void secretsHiddenInMessages();
 };
 
 void TstReport::targets_data()
@@ -33,30 +35,59 @@ void TstReport::targets_data()
     QTest::addColumn<bool>("appriseInstalled");
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("masked"); // or the refusal's words
+    QTest::addColumn<bool>("warned");
 
     QTest::newRow("ntfy password and token hidden")
         << "ntfy://me:secret@push.example:8080/trains?token=tk_abc&priority=high" << false << true
-        << "ntfy://me:****@push.example:8080/trains?token=****&priority=high";
+        << "ntfy://me:****@push.example:8080/trains?token=****&priority=high" << false;
     QTest::newRow("ntfy topic on the public server")
-        << "ntfys://trains" << false << true << "ntfys://trains";
-    QTest::newRow("ntfy with two topics") << "ntfy://host/a/b" << false << false << "一つだけ";
-    QTest::newRow("json password hidden")
-        << "jsons://u:pw@hook.example/a/b" << false << true << "jsons://u:****@hook.example/a/b";
-    QTest::newRow("form without a host") << "form:///path" << false << false << "ホスト";
+        << "ntfys://trains" << false << true << "ntfys://trains" << false;
+    QTest::newRow("ntfy with two topics")
+        << "ntfy://host/a/b" << false << false << "一つだけ" << false;
+    QTest::newRow("json password hidden") << "jsons://u:pw@hook.example/a/b" << false << true
+                                          << "jsons://u:****@hook.example/a/b" << false;
+    QTest::newRow("form without a host") << "form:///path" << false << false << "ホスト" << false;
     QTest::newRow("gotify token hidden") << "gotifys://g.example/prefix/AbCdEf123" << false << true
-                                         << "gotifys://g.example/prefix/****";
-    QTest::newRow("gotify without a token") << "gotify://g.example" << false << false << "トークン";
+                                         << "gotifys://g.example/prefix/****" << false;
+    QTest::newRow("gotify without a token")
+        << "gotify://g.example" << false << false << "トークン" << false;
     QTest::newRow("mail password hidden")
         << "mailtos://me:pw@smtp.example?from=a@example.org&to=b@example.org" << false << true
-        << "mailtos://me:****@smtp.example?from=a@example.org&to=b@example.org";
-    QTest::newRow("mail without a sender") << "mailto://smtp.example" << false << false << "from=";
+        << "mailtos://me:****@smtp.example?from=a@example.org&to=b@example.org" << false;
+    QTest::newRow("mail without a sender")
+        << "mailto://smtp.example" << false << false << "from=" << false;
     QTest::newRow("mail with an unknown mode")
-        << "mailtos://me@smtp.example?mode=tls" << false << false << "mode=";
+        << "mailtos://me@smtp.example?mode=tls" << false << false << "mode=" << false;
     QTest::newRow("other scheme handed to apprise, hidden after its start")
-        << "discord://123456789/webhooktoken" << true << true << "discord://1234****";
+        << "discord://123456789/webhooktoken" << true << true << "discord://1234****" << false;
     QTest::newRow("other scheme without apprise")
-        << "tgram://bottoken/chat" << false << false << "apprise";
-    QTest::newRow("not a URL") << "push-me" << true << false << "URL";
+        << "tgram://bottoken/chat" << false << false << "apprise" << false;
+    QTest::newRow("token-like query values hidden in every scheme")
+        << "gotify://g.example/AbC?priority=high&apikey=k1&API_KEY=k2&Key=k3&password=k4&x=1"
+        << false << true
+        << "gotify://g.example/"
+           "****?priority=high&apikey=****&API_KEY=****&Key=****&password=****&x=1"
+        << false;
+    QTest::newRow("mail with a line break in to=")
+        << "mailto://"
+           "smtp.example?from=a@example.org&to=b@example.org%0D%0ARCPT%20TO:evil@example.org"
+        << false << false << "改行" << false;
+    QTest::newRow("mail with a line break in from=")
+        << "mailtos://smtp.example?from=a@example.org%0ASubject:x" << false << false << "改行"
+        << false;
+    QTest::newRow("mail with NUL in to=")
+        << "mailto://smtp.example?from=a@example.org&to=b%00@example.org" << false << false
+        << "改行" << false;
+    QTest::newRow("mail with an angle bracket in the user")
+        << "mailtos://me%3E%20x@smtp.example" << false << false << "改行" << false;
+    QTest::newRow("mail password over plain SMTP, with a warning")
+        << "mailto://me:pw@smtp.example?from=a@example.org" << false << true
+        << "mailto://me:****@smtp.example?from=a@example.org" << true;
+    QTest::newRow("json with a query")
+        << "json://hook.example/a?x=1" << false << false << "? 以降" << false;
+    QTest::newRow("form with a token in the query")
+        << "forms://hook.example/?key=abc" << false << false << "? 以降" << false;
+    QTest::newRow("not a URL") << "push-me" << true << false << "URL" << false;
 }
 
 void TstReport::targets()
@@ -65,6 +96,7 @@ void TstReport::targets()
     QFETCH(bool, appriseInstalled);
     QFETCH(bool, taken);
     QFETCH(QString, masked);
+    QFETCH(bool, warned);
 
     QString why;
     const std::optional<ReportTarget> target = parseReportTarget(text, appriseInstalled, &why);
@@ -72,6 +104,7 @@ void TstReport::targets()
     if (taken) {
         QCOMPARE(target->masked(), masked);
         QCOMPARE(maskedTargetText(text), masked);
+        QCOMPARE(target->warning().startsWith(masked + ": "), warned);
     } else {
         QVERIFY2(why.contains(masked), qPrintable(why));
         // A refused target is named in the list of errors, its secrets hidden there too.
@@ -166,6 +199,9 @@ void TstReport::priorities_data()
     QTest::newRow("ntfy tags sorted, once each")
         << "ntfy://h/t?tags=train,warning,train" << QByteArray("x-tags")
         << QByteArray("train,warning");
+    QTest::newRow("ntfy token wins over the account")
+        << "ntfy://me:pw@h/t?token=tk_1" << QByteArray("authorization")
+        << QByteArray("Bearer tk_1");
     QTest::newRow("gotify default")
         << "gotify://h/TOKEN" << QByteArray("priority") << QByteArray("5");
     QTest::newRow("gotify by name")
@@ -185,9 +221,10 @@ void TstReport::priorities()
         found = QByteArray::number(
             QJsonDocument::fromJson(request.body).object().value("priority").toInt());
     } else {
+        // A header sent twice shows both values.
         for (const auto& [name, value] : request.headers)
             if (name.toLower() == header)
-                found = value;
+                found += (found.isEmpty() ? "" : ", ") + value;
     }
     QCOMPARE(found, expected);
 }
@@ -206,6 +243,42 @@ void TstReport::clickOfTheUrlWins()
     QCOMPARE(click("ntfy://h/t"), QByteArray("http://route.example/"));
     QCOMPARE(click("ntfy://h/t?click=https://mine.example/x"),
              QByteArray("https://mine.example/x"));
+}
+
+void TstReport::secretsHiddenInMessages_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message"); // as the apprise program writes them
+    QTest::addColumn<QString>("kept");    // what must still be read
+
+    QTest::newRow("the URL quoted whole")
+        << "tgram://S3CRETbot/chat"
+        << "ERROR - Unparseable Telegram URL tgram://S3CRETbot/chat"
+        << "Unparseable Telegram URL tgram://";
+    QTest::newRow("a token quoted alone")
+        << "discord://1234567/S3CRET_token"
+        << "An invalid Discord Webhook Token (S3CRET_token) was specified."
+        << "Webhook Token (****)";
+    QTest::newRow("a percent-encoded password quoted decoded")
+        << "xml://u:S3CRET%2Fpw@hook.example/x"
+        << "Login S3CRET/pw refused"
+        << "Login **** refused";
+    QTest::newRow("another URL in the message") << "xml://hook.example/x"
+                                                << "see https://other.example/?token=S3CRET"
+                                                << "see https://";
+}
+
+// Another program's words about a target show none of its secrets, and still say what happened.
+void TstReport::secretsHiddenInMessages()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QFETCH(QString, kept);
+    const std::optional<ReportTarget> parsed = parseReportTarget(target, true);
+    QVERIFY(parsed);
+    const QString shown = parsed->hiddenIn(message);
+    QVERIFY2(!shown.contains(QLatin1String("S3CRET")), qPrintable(shown));
+    QVERIFY2(shown.contains(kept), qPrintable(shown));
 }
 
 QTEST_GUILESS_MAIN(TstReport)

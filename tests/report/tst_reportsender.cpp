@@ -10,6 +10,7 @@
 #include "support/SmtpReceiver.h"
 #include "support/TestCertificates.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+
+#include <sys/stat.h>
 
 using namespace senrokan;
 using senrokan::test::RecordingServer;
@@ -119,6 +122,9 @@ private Q_SLOTS:
     void sameRequestAsApprise();
     void sameMailAsApprise_data();
     void sameMailAsApprise();
+    void faultyMailServers_data();
+    void faultyMailServers();
+    void appriseTargetNotListed();
     void boundedTries_data();
     void boundedTries();
     void untrustedCertificate_data();
@@ -212,6 +218,80 @@ void TstReportSender::sameMailAsApprise()
     QCOMPARE(ours.value("tls").toBool(), mode != "plain");
 }
 
+void TstReportSender::faultyMailServers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("error"); // empty: delivered
+
+    QTest::newRow("a reply line that never ends") << "flood-line"
+                                                  << "mailto://127.0.0.1:%1?from=s@example.org"
+                                                  << "行が長すぎます";
+    QTest::newRow("continuation lines that never end") << "flood-reply"
+                                                       << "mailto://127.0.0.1:%1?from=s@example.org"
+                                                       << "応答が長すぎます";
+    QTest::newRow("plain text behind the reply to STARTTLS")
+        << "starttls-inject"
+        << "mailtos://u:p@localhost:%1?from=s@example.org"
+        << "";
+}
+
+// A server's reply costs the client a bounded memory, and a reply slipped in before TLS begins is
+// not taken for the server's: the account goes only after the server is asked again over TLS.
+void TstReportSender::faultyMailServers()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, url);
+    QFETCH(QString, error);
+    test::SmtpReceiver receiver(mode, m_certificates);
+    QVERIFY(receiver.port() != 0);
+    const DeliveryOutcome outcome = deliver(url.arg(receiver.port()), {5000, {50, 100}});
+    QVERIFY2(outcome.error.contains(error), qPrintable(outcome.error));
+    QCOMPARE(outcome.delivered, error.isEmpty());
+    QCOMPARE(outcome.tries, 1);
+    const QList<QByteArray> commands = receiver.commands();
+    if (mode == "starttls-inject") {
+        QCOMPARE(commands.mid(0, 4),
+                 (QList<QByteArray>{"EHLO senrokan", "STARTTLS", "EHLO senrokan", commands.at(3)}));
+        QVERIFY2(commands.at(3).startsWith("AUTH PLAIN"), commands.at(3).constData());
+    } else {
+        QCOMPARE(commands, QList<QByteArray>{"EHLO senrokan"});
+    }
+}
+
+// The target of the apprise program is in no command line while it goes, but in a file of the
+// user's own in the runtime folder, gone once the report is done.
+void TstReportSender::appriseTargetNotListed()
+{
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    RecordingServer server;
+    server.plan({RecordingServer::Never});
+    ReportSender sender;
+    sender.setTimings({8000, {}});
+    QSignalSpy done(&sender, &ReportSender::delivered);
+    // A scheme the program hands to apprise, whose XML sender takes only Latin-1 text.
+    sender.send({*parseReportTarget(
+                    QStringLiteral("xml://u:S3CRETpw@127.0.0.1:%1/hook").arg(server.port()), true)},
+                {QStringLiteral("title"), QStringLiteral("message"), true, {}});
+    QVERIFY(server.waitForRequests(1, 20000));
+
+    for (const QFileInfo& process : QDir("/proc").entryInfoList(QDir::Dirs)) {
+        QFile commandLine(process.filePath() + "/cmdline");
+        if (commandLine.open(QIODevice::ReadOnly))
+            QVERIFY2(!commandLine.readAll().contains("S3CRETpw"), qPrintable(process.filePath()));
+    }
+    const QFileInfoList files = QDir(runtime.path()).entryInfoList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(files.first().filePath()).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 0777, 0600u);
+    QVERIFY(done.wait(20000));
+    QTRY_VERIFY(QDir(runtime.path()).isEmpty(QDir::Files));
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
 void TstReportSender::boundedTries_data()
 {
     QTest::addColumn<QList<int>>("plan");
@@ -228,6 +308,9 @@ void TstReportSender::boundedTries_data()
     QTest::newRow("not found is not tried again") << QList<int>{404} << false << 1 << "HTTP 404";
     QTest::newRow("refused account is not tried again")
         << QList<int>{401} << false << 1 << "HTTP 401";
+    QTest::newRow("a redirect is not followed, nor tried again")
+        << QList<int>{307, 200} << false << 1
+        << "HTTP 307 Planned: 転送先 http://localhost:%1/x?token=**** には送りません";
     QTest::newRow("never answers")
         << QList<int>{never, never, never} << false << 3 << "応答がありません";
 }
@@ -240,9 +323,12 @@ void TstReportSender::boundedTries()
     QFETCH(QString, error);
     RecordingServer server;
     server.plan(plan);
+    // Another host by its name, where the account and tokens must not go.
+    server.redirectTo(QStringLiteral("http://localhost:%1/x?token=tk").arg(server.port()).toUtf8());
+    error.replace("%1", QString::number(server.port()));
     // A try's limit long enough for a loaded or sanitized build to see an answer that comes.
     const DeliveryOutcome outcome =
-        deliver(QStringLiteral("json://127.0.0.1:%1/").arg(server.port()), {1500, {50, 100}});
+        deliver(QStringLiteral("json://u:pw@127.0.0.1:%1/").arg(server.port()), {1500, {50, 100}});
     QCOMPARE(outcome.delivered, delivered);
     QCOMPARE(outcome.tries, tries);
     QCOMPARE(server.requests().size(), tries);

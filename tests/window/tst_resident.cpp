@@ -381,7 +381,7 @@ private Q_SLOTS:
     }
 
     // The first timed check's delay goes to the target of Senrokan.ini, which the settings page
-    // lists with its password hidden and, once sent, its outcome.
+    // lists with its password hidden and, once sent, its outcome; a target added there is listed.
     void reportsFirstTimedDelay()
     {
         test::RecordingServer target;
@@ -406,6 +406,14 @@ private Q_SLOTS:
         QTRY_VERIFY2(list->item(0)->text().contains(QStringLiteral("送信しました")),
                      qPrintable(list->item(0)->text()));
         QVERIFY(list->item(0)->text().startsWith(QStringLiteral("json://me:****@127.0.0.1:")));
+
+        // A password that would go unencrypted is taken, with a warning in the frame.
+        auto* box = window.findChild<NotifyTargetsBox*>();
+        box->urlBox()->setText(QStringLiteral("mailto://me:pw@smtp.example?from=me@example.org"));
+        box->addButton()->click();
+        QCOMPARE(list->count(), 2);
+        QVERIFY2(box->messageLabel()->text().contains(QStringLiteral("暗号化されずに")),
+                 qPrintable(box->messageLabel()->text()));
     }
 
     void delayPopup()
