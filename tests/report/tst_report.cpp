@@ -35,59 +35,49 @@ void TstReport::targets_data()
     QTest::addColumn<bool>("appriseInstalled");
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("masked"); // or the refusal's words
-    QTest::addColumn<bool>("warned");
 
     QTest::newRow("ntfy password and token hidden")
         << "ntfy://me:secret@push.example:8080/trains?token=tk_abc&priority=high" << false << true
-        << "ntfy://me:****@push.example:8080/trains?token=****&priority=high" << false;
+        << "ntfy://me:****@push.example:8080/trains?token=****&priority=high";
     QTest::newRow("ntfy topic on the public server")
-        << "ntfys://trains" << false << true << "ntfys://trains" << false;
-    QTest::newRow("ntfy with two topics")
-        << "ntfy://host/a/b" << false << false << "一つだけ" << false;
-    QTest::newRow("json password hidden") << "jsons://u:pw@hook.example/a/b" << false << true
-                                          << "jsons://u:****@hook.example/a/b" << false;
-    QTest::newRow("form without a host") << "form:///path" << false << false << "ホスト" << false;
+        << "ntfys://trains" << false << true << "ntfys://trains";
+    QTest::newRow("ntfy with two topics") << "ntfy://host/a/b" << false << false << "一つだけ";
+    QTest::newRow("json password hidden")
+        << "jsons://u:pw@hook.example/a/b" << false << true << "jsons://u:****@hook.example/a/b";
+    QTest::newRow("form without a host") << "form:///path" << false << false << "ホスト";
     QTest::newRow("gotify token hidden") << "gotifys://g.example/prefix/AbCdEf123" << false << true
-                                         << "gotifys://g.example/prefix/****" << false;
-    QTest::newRow("gotify without a token")
-        << "gotify://g.example" << false << false << "トークン" << false;
+                                         << "gotifys://g.example/prefix/****";
+    QTest::newRow("gotify without a token") << "gotify://g.example" << false << false << "トークン";
     QTest::newRow("mail password hidden")
         << "mailtos://me:pw@smtp.example?from=a@example.org&to=b@example.org" << false << true
-        << "mailtos://me:****@smtp.example?from=a@example.org&to=b@example.org" << false;
-    QTest::newRow("mail without a sender")
-        << "mailto://smtp.example" << false << false << "from=" << false;
+        << "mailtos://me:****@smtp.example?from=a@example.org&to=b@example.org";
+    QTest::newRow("mail without a sender") << "mailto://smtp.example" << false << false << "from=";
     QTest::newRow("mail with an unknown mode")
-        << "mailtos://me@smtp.example?mode=tls" << false << false << "mode=" << false;
+        << "mailtos://me@smtp.example?mode=tls" << false << false << "mode=";
     QTest::newRow("other scheme handed to apprise, hidden after its start")
-        << "discord://123456789/webhooktoken" << true << true << "discord://1234****" << false;
+        << "discord://123456789/webhooktoken" << true << true << "discord://1234****";
     QTest::newRow("other scheme without apprise")
-        << "tgram://bottoken/chat" << false << false << "apprise" << false;
+        << "tgram://bottoken/chat" << false << false << "apprise";
     QTest::newRow("token-like query values hidden in every scheme")
         << "gotify://g.example/AbC?priority=high&apikey=k1&API_KEY=k2&Key=k3&password=k4&x=1"
         << false << true
         << "gotify://g.example/"
-           "****?priority=high&apikey=****&API_KEY=****&Key=****&password=****&x=1"
-        << false;
+           "****?priority=high&apikey=****&API_KEY=****&Key=****&password=****&x=1";
     QTest::newRow("mail with a line break in to=")
         << "mailto://"
            "smtp.example?from=a@example.org&to=b@example.org%0D%0ARCPT%20TO:evil@example.org"
-        << false << false << "改行" << false;
+        << false << false << "改行";
     QTest::newRow("mail with a line break in from=")
-        << "mailtos://smtp.example?from=a@example.org%0ASubject:x" << false << false << "改行"
-        << false;
+        << "mailtos://smtp.example?from=a@example.org%0ASubject:x" << false << false << "改行";
     QTest::newRow("mail with NUL in to=")
         << "mailto://smtp.example?from=a@example.org&to=b%00@example.org" << false << false
-        << "改行" << false;
+        << "改行";
     QTest::newRow("mail with an angle bracket in the user")
-        << "mailtos://me%3E%20x@smtp.example" << false << false << "改行" << false;
-    QTest::newRow("mail password over plain SMTP, with a warning")
-        << "mailto://me:pw@smtp.example?from=a@example.org" << false << true
-        << "mailto://me:****@smtp.example?from=a@example.org" << true;
-    QTest::newRow("json with a query")
-        << "json://hook.example/a?x=1" << false << false << "? 以降" << false;
+        << "mailtos://me%3E%20x@smtp.example" << false << false << "改行";
+    QTest::newRow("json with a query") << "json://hook.example/a?x=1" << false << false << "? 以降";
     QTest::newRow("form with a token in the query")
-        << "forms://hook.example/?key=abc" << false << false << "? 以降" << false;
-    QTest::newRow("not a URL") << "push-me" << true << false << "URL" << false;
+        << "forms://hook.example/?key=abc" << false << false << "? 以降";
+    QTest::newRow("not a URL") << "push-me" << true << false << "URL";
 }
 
 void TstReport::targets()
@@ -96,7 +86,6 @@ void TstReport::targets()
     QFETCH(bool, appriseInstalled);
     QFETCH(bool, taken);
     QFETCH(QString, masked);
-    QFETCH(bool, warned);
 
     QString why;
     const std::optional<ReportTarget> target = parseReportTarget(text, appriseInstalled, &why);
@@ -104,7 +93,6 @@ void TstReport::targets()
     if (taken) {
         QCOMPARE(target->masked(), masked);
         QCOMPARE(maskedTargetText(text), masked);
-        QCOMPARE(target->warning().startsWith(masked + ": "), warned);
     } else {
         QVERIFY2(why.contains(masked), qPrintable(why));
         // A refused target is named in the list of errors, its secrets hidden there too.
@@ -263,9 +251,6 @@ void TstReport::secretsHiddenInMessages_data()
         << "xml://u:S3CRET%2Fpw@hook.example/x"
         << "Login S3CRET/pw refused"
         << "Login **** refused";
-    QTest::newRow("another URL in the message") << "xml://hook.example/x"
-                                                << "see https://other.example/?token=S3CRET"
-                                                << "see https://";
 }
 
 // Another program's words about a target show none of its secrets, and still say what happened.

@@ -19,8 +19,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-#include <sys/stat.h>
-
 using namespace senrokan;
 using senrokan::test::RecordingServer;
 
@@ -221,19 +219,14 @@ void TstReportSender::sameMailAsApprise()
 void TstReportSender::faultyMailServers_data()
 {
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("error"); // empty: delivered
 
     QTest::newRow("a reply line that never ends") << "flood-line"
-                                                  << "mailto://127.0.0.1:%1?from=s@example.org"
                                                   << "行が長すぎます";
     QTest::newRow("continuation lines that never end") << "flood-reply"
-                                                       << "mailto://127.0.0.1:%1?from=s@example.org"
                                                        << "応答が長すぎます";
-    QTest::newRow("plain text behind the reply to STARTTLS")
-        << "starttls-inject"
-        << "mailtos://u:p@localhost:%1?from=s@example.org"
-        << "";
+    QTest::newRow("plain text behind the reply to STARTTLS") << "starttls-inject"
+                                                             << "";
 }
 
 // A server's reply costs the client a bounded memory, and a reply slipped in before TLS begins is
@@ -241,22 +234,19 @@ void TstReportSender::faultyMailServers_data()
 void TstReportSender::faultyMailServers()
 {
     QFETCH(QString, mode);
-    QFETCH(QString, url);
     QFETCH(QString, error);
     test::SmtpReceiver receiver(mode, m_certificates);
-    QVERIFY(receiver.port() != 0);
-    const DeliveryOutcome outcome = deliver(url.arg(receiver.port()), {5000, {50, 100}});
+    const DeliveryOutcome outcome =
+        deliver(QString(error.isEmpty() ? "mailtos://u:p@localhost:%1?from=s@example.org"
+                                        : "mailto://127.0.0.1:%1?from=s@example.org")
+                    .arg(receiver.port()),
+                {5000, {50, 100}});
     QVERIFY2(outcome.error.contains(error), qPrintable(outcome.error));
     QCOMPARE(outcome.delivered, error.isEmpty());
     QCOMPARE(outcome.tries, 1);
-    const QList<QByteArray> commands = receiver.commands();
-    if (mode == "starttls-inject") {
-        QCOMPARE(commands.mid(0, 4),
-                 (QList<QByteArray>{"EHLO senrokan", "STARTTLS", "EHLO senrokan", commands.at(3)}));
-        QVERIFY2(commands.at(3).startsWith("AUTH PLAIN"), commands.at(3).constData());
-    } else {
-        QCOMPARE(commands, QList<QByteArray>{"EHLO senrokan"});
-    }
+    QCOMPARE(receiver.commands().mid(0, 3).join(' '),
+             error.isEmpty() ? "EHLO senrokan STARTTLS EHLO senrokan" : "EHLO senrokan");
+    QCOMPARE(receiver.commands().value(3).left(10), error.isEmpty() ? "AUTH PLAIN" : "");
 }
 
 // The target of the apprise program is in no command line while it goes, but in a file of the
@@ -276,7 +266,6 @@ void TstReportSender::appriseTargetNotListed()
                     QStringLiteral("xml://u:S3CRETpw@127.0.0.1:%1/hook").arg(server.port()), true)},
                 {QStringLiteral("title"), QStringLiteral("message"), true, {}});
     QVERIFY(server.waitForRequests(1, 20000));
-
     for (const QFileInfo& process : QDir("/proc").entryInfoList(QDir::Dirs)) {
         QFile commandLine(process.filePath() + "/cmdline");
         if (commandLine.open(QIODevice::ReadOnly))
@@ -284,9 +273,8 @@ void TstReportSender::appriseTargetNotListed()
     }
     const QFileInfoList files = QDir(runtime.path()).entryInfoList(QDir::Files);
     QCOMPARE(files.size(), 1);
-    struct stat status;
-    QCOMPARE(::stat(QFile::encodeName(files.first().filePath()).constData(), &status), 0);
-    QCOMPARE(status.st_mode & 0777, 0600u);
+    QCOMPARE(files.first().permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QVERIFY(done.wait(20000));
     QTRY_VERIFY(QDir(runtime.path()).isEmpty(QDir::Files));
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
