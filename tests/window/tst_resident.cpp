@@ -73,9 +73,9 @@ QMap<QString, QString> looks(const QWidget& window)
     return seen;
 }
 
-void doubleClickIcon(Form1& window)
+void doubleClickIcon(DesktopProgram& program)
 {
-    Q_EMIT window.trayIcon().findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::DoubleClick);
+    Q_EMIT program.trayIcon().findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::DoubleClick);
 }
 
 } // namespace
@@ -88,10 +88,10 @@ class TestResident : public QObject
     std::unique_ptr<ScriptedServer> m_server;
 
     // Short waits, the scripted server in place of port 80, ticks of a few milliseconds.
-    void speedUp(Form1& window)
+    void speedUp(DesktopProgram& program)
     {
-        window.checker().setTimings(test::shortCheckTimings(m_server->port()));
-        window.cycle().setTimings(test::shortCycleTimings());
+        program.checker().setTimings(test::shortCheckTimings(m_server->port()));
+        program.cycle().setTimings(test::shortCycleTimings());
     }
 
     void serveRoute(const Form1& window, int r, const QString& page)
@@ -140,11 +140,12 @@ private Q_SLOTS:
         QFETCH(QList<int>, statuses);
         QFETCH(int, checkAtOnce);
         QFETCH(int, picture);
-        LoadedForm1 window;
+        LoadedProgram program;
+        Form1& window = program.window();
         QVERIFY(window.isVisible());
-        QVERIFY(!window.cycle().isTimer1Running());
+        QVERIFY(!program.cycle().isTimer1Running());
         for (int r = 1; r <= RouteCount; ++r)
-            window.checker().states()[r].Status = statuses.at(r - 1);
+            program.checker().states()[r].Status = statuses.at(r - 1);
 
         if (byImport) {
             RouteBlocks routes;
@@ -161,17 +162,17 @@ private Q_SLOTS:
         }
 
         QVERIFY(!window.isVisible());
-        QVERIFY(window.trayIcon().isPresent());
-        QCOMPARE(window.trayIcon().trayCallbackFlag(), 1);
-        QCOMPARE(int(window.trayIcon().picture()), picture);
-        QVERIFY(window.cycle().isTimer1Running());
-        QCOMPARE(window.settingsValues().CheckIntervalMinutes, 10);
-        QCOMPARE(window.cycle().state().CheckTickCount, checkAtOnce == 1 ? 60 : 0);
+        QVERIFY(program.trayIcon().isPresent());
+        QCOMPARE(program.trayIcon().trayCallbackFlag(), 1);
+        QCOMPARE(int(program.trayIcon().picture()), picture);
+        QVERIFY(program.cycle().isTimer1Running());
+        QCOMPARE(program.settingsValues().CheckIntervalMinutes, 10);
+        QCOMPARE(program.cycle().state().CheckTickCount, checkAtOnce == 1 ? 60 : 0);
         // Nothing is written until the program ends by "終了".
         QVERIFY(!QFile::exists(Settings));
         if (byImport && checkAtOnce == 1) {
-            speedUp(window);
-            QTRY_COMPARE(window.checker().states()[1].Status, int(StatusDelayed));
+            speedUp(program);
+            QTRY_COMPARE(program.checker().states()[1].Status, int(StatusDelayed));
             QCOMPARE(m_server->rawRequests().value(0),
                      QByteArray("GET /delayed.html HTTP/1.0\r\n\r\n"));
         }
@@ -203,11 +204,13 @@ private Q_SLOTS:
             {QStringLiteral("路線3"), QStringLiteral("127.0.0.1"), QStringLiteral("delayed.html"),
              QStringLiteral("平常運転")}};
         writeSettings(Settings, values, routes);
-        LoadedForm1 shownAtStart;
+        LoadedProgram shownAtStartProgram;
+        Form1& shownAtStart = shownAtStartProgram.window();
         QVERIFY(shownAtStart.isVisible());
         values.ResidentFlag = 1;
         writeSettings(Settings, values, routes);
-        LoadedForm1 resident;
+        LoadedProgram residentProgram;
+        Form1& resident = residentProgram.window();
         QVERIFY(!resident.isVisible());
         // The fields are there for checks and saving before the window is ever shown.
         for (int r = 1; r <= RouteCount; ++r) {
@@ -220,16 +223,16 @@ private Q_SLOTS:
             QCOMPARE(resident.routeField(2, MatchWord), QStringLiteral("変えた"));
         }
         if (checked) {
-            for (LoadedForm1* window : {&shownAtStart, &resident}) {
-                window->checker().setTimings(test::shortCheckTimings(m_server->port()));
-                window->checker().PollRoute(3, 0);
-                QCOMPARE(window->checker().states()[3].Status, int(StatusDelayed));
+            for (LoadedProgram* program : {&shownAtStartProgram, &residentProgram}) {
+                program->checker().setTimings(test::shortCheckTimings(m_server->port()));
+                program->round().run({CheckSource::Timed, 3, false, {}});
+                QCOMPARE(program->checker().states()[3].Status, int(StatusDelayed));
             }
         }
         // Untouched, the hidden window has made no controls, a check or not.
         QCOMPARE(resident.findChild<QLineEdit*>() == nullptr, !typed);
 
-        doubleClickIcon(resident);
+        doubleClickIcon(residentProgram);
         QVERIFY(resident.isVisible());
         auto* area = control<PageTextArea>(resident, "RichTextBox1");
         QTRY_VERIFY(!area->isFilling());
@@ -263,24 +266,25 @@ private Q_SLOTS:
         QFETCH(QString, way);
         SingleInstance instance(m_dir->path());
         QCOMPARE(instance.claim(), SingleInstance::Claim::Owner);
-        Form1 window;
-        window.answerLaterStarts(instance);
-        window.Form_Load();
+        DesktopProgram program;
+        Form1& window = program.window();
+        program.answerLaterStarts(instance);
+        program.start();
         click(window, "Command22");
         QVERIFY(!window.isVisible());
 
         if (way == "double-click")
-            doubleClickIcon(window);
+            doubleClickIcon(program);
         else
             QCOMPARE(SingleInstance(m_dir->path()).claim(), SingleInstance::Claim::Forwarded);
 
         QTRY_VERIFY(window.isVisible());
-        QCOMPARE(window.trayIcon().trayCallbackFlag(), 0);
-        QVERIFY(window.trayIcon().isPresent());
+        QCOMPARE(program.trayIcon().trayCallbackFlag(), 0);
+        QVERIFY(program.trayIcon().isPresent());
         // The cycle goes on while the window is shown.
-        QVERIFY(window.cycle().isTimer1Running());
+        QVERIFY(program.cycle().isTimer1Running());
         window.hide();
-        doubleClickIcon(window);
+        doubleClickIcon(program);
         QVERIFY(!window.isVisible());
     }
 
@@ -297,9 +301,10 @@ private Q_SLOTS:
         QFETCH(QString, way);
         QFETCH(bool, saves);
         ModalWatcher watcher;
-        Form1 window;
-        QSignalSpy ended(&window, &Form1::programEnded);
-        window.Form_Load();
+        DesktopProgram program;
+        Form1& window = program.window();
+        QSignalSpy ended(&program, &DesktopProgram::programEnded);
+        program.start();
         click(window, "Command22");
 
         if (way == "button")
@@ -309,8 +314,8 @@ private Q_SLOTS:
 
         QCOMPARE(ended.size(), 1);
         QCOMPARE(QFile::exists(Settings), saves);
-        QVERIFY(!window.trayIcon().isPresent());
-        QVERIFY(!window.cycle().isTimer1Running());
+        QVERIFY(!program.trayIcon().isPresent());
+        QVERIFY(!program.cycle().isTimer1Running());
         QVERIFY(watcher.messages.isEmpty());
     }
 
@@ -337,12 +342,13 @@ private Q_SLOTS:
         QByteArray saved[2];
         for (const bool shown : {true, false}) {
             place();
-            LoadedForm1 window;
+            LoadedProgram program;
+            Form1& window = program.window();
             QVERIFY(!window.isVisible());
             if (shown)
                 window.show();
             QCOMPARE(window.findChild<QLineEdit*>() == nullptr, !shown);
-            window.trayIcon().mnuMailCheck()->findChild<QAction*>("mnuEndding")->trigger();
+            program.trayIcon().mnuMailCheck()->findChild<QAction*>("mnuEndding")->trigger();
             saved[shown ? 0 : 1] = readBytes(Settings);
         }
         QVERIFY(saved[1].startsWith(railway.toLatin1() + "\r\n"));
@@ -352,34 +358,35 @@ private Q_SLOTS:
     // "終了" from the icon's menu while a timed check waits for a server that never answers.
     void endDuringATimedCheck()
     {
-        Form1 window;
-        QSignalSpy ended(&window, &Form1::programEnded);
-        window.Form_Load();
-        speedUp(window);
+        DesktopProgram program;
+        Form1& window = program.window();
+        QSignalSpy ended(&program, &DesktopProgram::programEnded);
+        program.start();
+        speedUp(program);
         serveRoute(window, 1, QStringLiteral("held.html"));
         serveRoute(window, 2, QStringLiteral("delayed.html"));
         click(window, "Check2");
         bool duringCheck = false;
         // The check runs inside the event loop, so the click has to come from there too.
         QTimer::singleShot(40, &window, [&] {
-            duringCheck = window.checker().isRunning();
-            window.trayIcon().mnuMailCheck()->findChild<QAction*>("mnuEndding")->trigger();
+            duringCheck = program.checker().isRunning();
+            program.trayIcon().mnuMailCheck()->findChild<QAction*>("mnuEndding")->trigger();
         });
         click(window, "Command22");
         QTRY_VERIFY(ended.size() > 0);
         QTest::qWait(300);
 
         QVERIFY(duringCheck);
-        QVERIFY(!window.checker().isRunning());
+        QVERIFY(!program.checker().isRunning());
         QCOMPARE(ended.size(), 1);
         QVERIFY(QFile::exists(Settings));
         // Route 2 was never asked, nothing was reported, nothing counts on.
         QCOMPARE(m_server->connectionCount(), 1);
-        QVERIFY(!window.form3());
-        QCOMPARE(window.trayIcon().picture(), TrayPicture::Checking);
-        QVERIFY(!window.trayIcon().isPresent());
-        QVERIFY(!window.cycle().isTimer1Running());
-        QVERIFY(!window.cycle().isPopupTimerRunning());
+        QVERIFY(!program.form3());
+        QCOMPARE(program.trayIcon().picture(), TrayPicture::Checking);
+        QVERIFY(!program.trayIcon().isPresent());
+        QVERIFY(!program.cycle().isTimer1Running());
+        QVERIFY(!program.cycle().isPopupTimerRunning());
     }
 
     // The first timed check's delay goes to the target of Senrokan.ini, which the settings page
@@ -391,11 +398,12 @@ private Q_SLOTS:
                          QStringLiteral("[Notify]\nTargets=json://me:secret@127.0.0.1:%1/hook\n")
                              .arg(target.port())
                              .toUtf8());
-        LoadedForm1 window;
-        speedUp(window);
+        LoadedProgram program;
+        Form1& window = program.window();
+        speedUp(program);
         serveRoute(window, 2, QStringLiteral("delayed.html"));
         click(window, "Check2");
-        window.checker().states()[2].Title = QStringLiteral("路線2");
+        program.checker().states()[2].Title = QStringLiteral("路線2");
         click(window, "Command22");
 
         QVERIFY(target.waitForRequests(1, 10000));
@@ -420,19 +428,20 @@ private Q_SLOTS:
 
     void delayPopup()
     {
-        LoadedForm1 window;
-        speedUp(window);
+        LoadedProgram program;
+        Form1& window = program.window();
+        speedUp(program);
         serveRoute(window, 2, QStringLiteral("delayed.html"));
         serveRoute(window, 4, QStringLiteral("delayed.html"));
         control<QTabWidget>(window, "SSTab1")->setCurrentIndex(3);
         click(window, "Check2");
         // Titles reach the check records at start-up.
         for (int r : {2, 4})
-            window.checker().states()[r].Title = QStringLiteral("<b>路線%1</b>").arg(r);
+            program.checker().states()[r].Title = QStringLiteral("<b>路線%1</b>").arg(r);
         click(window, "Command22");
 
-        QTRY_VERIFY(window.form3() && window.form3()->isVisible());
-        Form3* popup = window.form3();
+        QTRY_VERIFY(program.form3() && program.form3()->isVisible());
+        Form3* popup = program.form3();
         QCOMPARE(popup->windowTitle(), QStringLiteral("運行情報"));
         QCOMPARE(popup->accessibleName(), QStringLiteral("運行情報"));
         QCOMPARE(popup->accessibleDescription(), QStringLiteral("Form3"));
@@ -443,29 +452,29 @@ private Q_SLOTS:
         QCOMPARE(text->accessibleDescription(), QStringLiteral("Form3.RichTextBox1"));
         // Plain text, as typed: markup in a title stays visible as such.
         QCOMPARE(text->toPlainText(), QStringLiteral("<b>路線2</b>　\n<b>路線4</b>　\n"));
-        QCOMPARE(window.trayIcon().picture(), TrayPicture::Delay);
+        QCOMPARE(program.trayIcon().picture(), TrayPicture::Delay);
         QCOMPARE(control<QTabWidget>(window, "SSTab1")->currentIndex(), 0);
-        QCOMPARE(window.cycle().state().DelayFoundFlag, 1);
-        QVERIFY(!window.cycle().isTimer1Running());
+        QCOMPARE(program.cycle().state().DelayFoundFlag, 1);
+        QVERIFY(!program.cycle().isTimer1Running());
 
         // The user closes it: the count restarts and the next report loads it afresh.
         QVERIFY(popup->close());
-        QTRY_VERIFY(!window.form3());
-        QCOMPARE(window.cycle().state().DelayFoundFlag, 0);
-        QVERIFY(window.cycle().isTimer1Running());
-        window.cycle().state().CheckTickCount = window.cycle().tickTarget();
-        QTRY_VERIFY(window.form3() && window.form3()->isVisible());
-        const QPoint placed = window.form3()->pos();
-        const QSize size = window.form3()->size();
+        QTRY_VERIFY(!program.form3());
+        QCOMPARE(program.cycle().state().DelayFoundFlag, 0);
+        QVERIFY(program.cycle().isTimer1Running());
+        program.cycle().state().CheckTickCount = program.cycle().tickTarget();
+        QTRY_VERIFY(program.form3() && program.form3()->isVisible());
+        const QPoint placed = program.form3()->pos();
+        const QSize size = program.form3()->size();
 
         // Its own timer hides it; it stays loaded with its text and shows again where it was.
-        QTRY_VERIFY(!window.form3()->isVisible());
-        QVERIFY(window.cycle().isTimer1Running());
-        QCOMPARE(window.form3()->text(), QStringLiteral("<b>路線2</b>　\n<b>路線4</b>　\n"));
-        window.cycle().state().CheckTickCount = window.cycle().tickTarget();
-        QTRY_VERIFY(window.form3()->isVisible());
-        QCOMPARE(window.form3()->pos(), placed);
-        QCOMPARE(window.form3()->size(), size);
+        QTRY_VERIFY(!program.form3()->isVisible());
+        QVERIFY(program.cycle().isTimer1Running());
+        QCOMPARE(program.form3()->text(), QStringLiteral("<b>路線2</b>　\n<b>路線4</b>　\n"));
+        program.cycle().state().CheckTickCount = program.cycle().tickTarget();
+        QTRY_VERIFY(program.form3()->isVisible());
+        QCOMPARE(program.form3()->pos(), placed);
+        QCOMPARE(program.form3()->size(), size);
     }
 };
 
