@@ -250,6 +250,11 @@ void TstReport::clickOfTheUrlWins()
     QCOMPARE(click("ntfy://h/t"), QByteArray("http://route.example/"));
     QCOMPARE(click("ntfy://h/t?click=https://mine.example/x"),
              QByteArray("https://mine.example/x"));
+    // A link goes to whoever reads the report: never with an account in it.
+    QCOMPARE(click("ntfy://h/t?click=https://me:pw@mine.example/x"),
+             QByteArray("https://mine.example/x"));
+    report.pageUrl = QStringLiteral("http://alice:s3cret@route.example/p?q=1");
+    QCOMPARE(click("ntfy://h/t"), QByteArray("http://route.example/p?q=1"));
 }
 
 void TstReport::secretsHiddenInMessages_data()
