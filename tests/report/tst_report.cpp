@@ -250,6 +250,11 @@ void TstReport::clickOfTheUrlWins()
     QCOMPARE(click("ntfy://h/t"), QByteArray("http://route.example/"));
     QCOMPARE(click("ntfy://h/t?click=https://mine.example/x"),
              QByteArray("https://mine.example/x"));
+    // A link goes to whoever reads the report: never with an account in it.
+    QCOMPARE(click("ntfy://h/t?click=https://me:pw@mine.example/x"),
+             QByteArray("https://mine.example/x"));
+    report.pageUrl = QStringLiteral("http://alice:s3cret@route.example/p?q=1");
+    QCOMPARE(click("ntfy://h/t"), QByteArray("http://route.example/p?q=1"));
 }
 
 void TstReport::secretsHiddenInMessages_data()
@@ -270,6 +275,10 @@ void TstReport::secretsHiddenInMessages_data()
         << "xml://u:S3CRET%2Fpw@hook.example/x"
         << "Login S3CRET/pw refused"
         << "Login **** refused";
+    QTest::newRow("an address quoted without scheme://, its key in the query")
+        << "json://hook.example/x"
+        << "Protocol \"\" is unknown: api.example/v4/list?acl:consumerKey=S3CRET9&x=1"
+        << "list?acl:consumerKey=****&x=1";
 }
 
 // Another program's words about a target show none of its secrets, and still say what happened.
